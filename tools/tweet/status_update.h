@@ -1,0 +1,39 @@
+#pragma once
+
+// The status update request and what is printed for the service's answer.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/http.h"
+
+namespace tweet {
+
+// The status service; it must take HTTP basic authentication at kUpdatePath.
+inline constexpr const char* kServiceHost = "twitter.com";
+inline constexpr const char* kUpdatePath = "/statuses/update.xml";
+
+// "http://USER:PASSWORD@HOST/statuses/update.xml", the user name and the
+// password each escaped on its own, so that whatever they hold the URL loading
+// reads them back exactly and sends them to this host.
+std::string updateUrl(std::string_view userName, std::string_view password);
+
+// "source=Warble&status=TEXT", the status text escaped as a form value, so
+// the service receives exactly what was typed.
+std::string updateBody(std::string_view statusText);
+
+// The form-encoded POST of the status text to the update URL, or nothing when
+// no request can be made of the URL.
+std::optional<platform::http::Request> updateRequest(std::string_view userName, std::string_view password,
+                                                     std::string_view statusText);
+
+// The line printed for the answer's body, read as UTF-8 with ill-formed bytes
+// replaced: the whole text when it mentions authentication (as in
+// "Authentication failed" or "could not authenticate you"), "Done" otherwise.
+std::string outcomeLine(std::string_view body);
+
+// Prints the usage line on standard output and exits with status 255.
+[[noreturn]] void usage(const char* programName);
+
+}  // namespace tweet
