@@ -2,6 +2,7 @@
 
 // The status update request and what is printed for the service's answer.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace tweet {
 // The status service; it must take HTTP basic authentication at kUpdatePath.
 inline constexpr const char* kServiceHost = "twitter.com";
 inline constexpr const char* kUpdatePath = "/statuses/update.xml";
+// The service answers with a short document; an answer beyond 1 MiB is not
+// read further and counts as a failed submission.
+inline constexpr std::size_t kAnswerCap = 1024 * 1024;
 
 // "http://USER:PASSWORD@HOST/statuses/update.xml", the user name and the
 // password each escaped on its own, so that whatever they hold the URL loading
@@ -23,8 +27,9 @@ std::string updateUrl(std::string_view userName, std::string_view password);
 // the service receives exactly what was typed.
 std::string updateBody(std::string_view statusText);
 
-// The form-encoded POST of the status text to the update URL, or nothing when
-// no request can be made of the URL.
+// The form-encoded POST of the status text to the update URL, taking an
+// answer of at most kAnswerCap bytes, or nothing when no request can be made
+// of the URL.
 std::optional<platform::http::Request> updateRequest(std::string_view userName, std::string_view password,
                                                      std::string_view statusText);
 
