@@ -7,13 +7,14 @@ namespace {
 using namespace tweet;
 
 TEST(UpdateUrl, CarriesTheCredentialsEachEscapedOnItsOwn) {
-  EXPECT_EQ(updateUrl("alice", "secret"), "http://alice:secret@twitter.com/statuses/update.xml");
-  EXPECT_EQ(updateUrl("al ice", "50%"), "http://al%20ice:50%25@twitter.com/statuses/update.xml");
+  EXPECT_EQ(updateUrl(kDefaultService, "alice", "secret"), "http://alice:secret@twitter.com/statuses/update.xml");
+  EXPECT_EQ(updateUrl(kDefaultService, "al ice", "50%"), "http://al%20ice:50%25@twitter.com/statuses/update.xml");
   // Nothing typed can end the user name or the user information, or name another host.
-  EXPECT_EQ(updateUrl("a:b", "c@evil.example/x?#[]"),
+  EXPECT_EQ(updateUrl(kDefaultService, "a:b", "c@evil.example/x?#[]"),
             "http://a%3Ab:c%40evil.example%2Fx%3F%23%5B%5D@twitter.com/statuses/update.xml");
-  EXPECT_EQ(updateUrl("", ""), "http://:@twitter.com/statuses/update.xml");
-  EXPECT_EQ(updateUrl("j\xc3\xb6rg", "&=+$,;"), "http://j%C3%B6rg:&=+$,;@twitter.com/statuses/update.xml");
+  EXPECT_EQ(updateUrl(kDefaultService, "", ""), "http://:@twitter.com/statuses/update.xml");
+  EXPECT_EQ(updateUrl(kDefaultService, "j\xc3\xb6rg", "&=+$,;"),
+            "http://j%C3%B6rg:&=+$,;@twitter.com/statuses/update.xml");
 }
 
 TEST(UpdateBody, EscapesTheStatusTextAsAFormValue) {
@@ -26,7 +27,7 @@ TEST(UpdateBody, EscapesTheStatusTextAsAFormValue) {
 }
 
 TEST(UpdateRequest, IsAFormPostWithTheClientHeaders) {
-  auto request = updateRequest("alice", "p w", "hi there");
+  auto request = updateRequest(kDefaultService, "alice", "p w", "hi there");
   ASSERT_TRUE(request);
   EXPECT_EQ(request->method, "POST");
   EXPECT_EQ(request->url, "http://alice:p%20w@twitter.com/statuses/update.xml");
