@@ -12,29 +12,24 @@
 namespace tweet {
 
 // The status service's base URL, unless the environment variable names
-// another; the service must take HTTP basic authentication at kUpdatePath
-// below its base.
+// another that takes HTTP basic authentication at kUpdatePath below it.
 inline constexpr const char* kServiceVariable = "SBKIT_STATUS_SERVICE";
 inline constexpr const char* kDefaultService = "http://twitter.com";
 inline constexpr const char* kUpdatePath = "/statuses/update.xml";
-// The service answers with a short document; an answer beyond 1 MiB is not
-// read further and counts as a failed submission.
+// The service answers with a short document; a larger answer is a failure.
 inline constexpr std::size_t kAnswerCap = 1024 * 1024;
 
-// "SCHEME://USER:PASSWORD@HOST/PREFIX/statuses/update.xml" for the service's
-// base URL "SCHEME://HOST/PREFIX" (one without a user part, as
-// platform::serviceUrl gives it), the user name and the password each escaped
-// on its own, so that whatever they hold the URL loading reads them back
-// exactly and sends them to this host.
+// "SCHEME://USER:PASSWORD@HOST/PREFIX/statuses/update.xml" for the base URL
+// "SCHEME://HOST/PREFIX", the user name and password each escaped, so that
+// whatever they hold they reach this host exactly.
 std::string updateUrl(std::string_view service, std::string_view userName, std::string_view password);
 
 // "source=Warble&status=TEXT", the status text escaped as a form value, so
 // the service receives exactly what was typed.
 std::string updateBody(std::string_view statusText);
 
-// The form-encoded POST of the status text to the service's update URL,
-// taking an answer of at most kAnswerCap bytes, or nothing when no request can
-// be made of the URL.
+// The form-encoded POST of the status text to the update URL, taking an
+// answer of at most kAnswerCap; nothing when the URL makes no request.
 std::optional<platform::http::Request> updateRequest(std::string_view service, std::string_view userName,
                                                      std::string_view password, std::string_view statusText);
 
